@@ -1,0 +1,155 @@
+#include "Platform/Foundation/URLComponents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::URL;
+using Platform::URLComponents;
+using Platform::URLQueryItem;
+
+URLComponents componentsOf(std::string_view text) {
+    const auto url = URL::fromString(text);
+    if (!url) {
+        throw std::invalid_argument(std::string(text));
+    }
+    return URLComponents(*url);
+}
+
+TEST(URLComponents, anEmptyTextHasComponents) {
+    const auto components = URLComponents::fromString("");
+    ASSERT_TRUE(components);
+    EXPECT_EQ(components->string(), "");
+    EXPECT_EQ(components->url(), std::nullopt);
+    EXPECT_EQ(*components, URLComponents());
+}
+
+TEST(URLComponents, buildsAURLFromNothing) {
+    URLComponents components;
+    EXPECT_TRUE(components.setScheme("https"));
+    components.setUser("a@b");
+    components.setPassword("p:w/");
+    EXPECT_TRUE(components.setHost("b\u00FCcher.example"));
+    EXPECT_TRUE(components.setPort(8443));
+    components.setPath("/a b?c#d");
+    components.setQueryItems({{"q", "x&y=z"}, {"", ""}, {"flag", std::nullopt}});
+    components.setFragment("#\u00E9");
+    EXPECT_EQ(components.string(),
+              "https://a%40b:p%3Aw%2F@xn--bcher-kva.example:8443/a%20b%3Fc%23d?q=x%26y%3Dz&=&flag#%23%C3%A9");
+    EXPECT_EQ(components.host(), "b\u00FCcher.example");
+    EXPECT_EQ(components.path(), "/a b?c#d");
+    EXPECT_EQ(components.user(), "a@b");
+    EXPECT_EQ(components.password(), "p:w/");
+    EXPECT_EQ(components.fragment(), "#\u00E9");
+    EXPECT_EQ(URLComponents(*components.url()), components);
+}
+
+TEST(URLComponents, partsAreRemoved) {
+    URLComponents components = componentsOf("https://u:p@x.test:80/p?q#f");
+    components.setUser(std::nullopt);
+    components.setPassword(std::nullopt);
+    EXPECT_TRUE(components.setPort(std::nullopt));
+    components.setQuery(std::nullopt);
+    components.setPercentEncodedFragment(std::nullopt);
+    EXPECT_EQ(components.string(), "https://x.test/p");
+    EXPECT_TRUE(components.setHost(std::nullopt));
+    EXPECT_TRUE(components.setScheme(std::nullopt));
+    EXPECT_EQ(components.string(), "/p");
+}
+
+TEST(URLComponents, impossiblePartsChangeNothing) {
+    URLComponents components = componentsOf("https://x.test:80/");
+    for (const auto* const scheme : {"", "1x", "a b", "a:", "\u00E9"}) {
+        EXPECT_FALSE(components.setScheme(scheme)) << scheme;
+    }
+    for (const auto* const host : {"a b", "a:b", "a/b", "[::1", "[a/b]", "a|b"}) {
+        EXPECT_FALSE(components.setHost(host)) << host;
+    }
+    EXPECT_FALSE(components.setPort(-1));
+    EXPECT_EQ(components, componentsOf("https://x.test:80/"));
+}
+
+TEST(URLComponents, partsThatCannotStandTogetherHaveNoText) {
+    URLComponents components = componentsOf("https://x.test/");
+    components.setPath("relative");
+    EXPECT_EQ(components.string(), std::nullopt);
+    EXPECT_EQ(components.url(), std::nullopt);
+    components.setPath("//x");
+    EXPECT_EQ(components.string(), "https://x.test//x");
+    EXPECT_TRUE(components.setHost(std::nullopt));
+    EXPECT_EQ(components.string(), std::nullopt) << "it would be read as a host";
+}
+
+TEST(URLComponents, aPathsColonIsNeverReadAsASchemes) {
+    URLComponents components;
+    components.setPercentEncodedPath("javascript:alert(1)/x:y");
+    EXPECT_EQ(components.string(), "javascript%3Aalert(1)/x:y");
+    EXPECT_EQ(components.url()->scheme(), std::nullopt);
+}
+
+TEST(URLComponents, unchangedPartsKeepTheirText) {
+    EXPECT_EQ(componentsOf("https://x.test:065/").string(), "https://x.test:065/");
+    EXPECT_EQ(componentsOf("https://x.test:/").string(), "https://x.test:/");
+    URLComponents components = componentsOf("https://x.test:065/");
+    components.setPercentEncodedFragment("f");
+    EXPECT_EQ(components.string(), "https://x.test:65/#f");
+}
+
+TEST(URLComponents, itemsKeepOrderAndTellEmptyFromAbsent) {
+    const std::vector<URLQueryItem> items{
+        {"a", "1"}, {"b", ""}, {"c", std::nullopt}, {"a", "2=3"}, {"", std::nullopt}};
+    EXPECT_EQ(componentsOf("?a=1&b=&c&a=2=3&").queryItems(), items);
+    EXPECT_EQ(componentsOf("x").queryItems(), std::nullopt);
+    EXPECT_EQ(componentsOf("x?").queryItems(), std::vector<URLQueryItem>());
+}
+
+TEST(URLComponents, itemsAreDecodedButForPlus) {
+    const auto components = componentsOf("?a%26b=c%3Dd+e&%C3%A9&x=%FF");
+    const std::vector<URLQueryItem> items{{"a&b", "c=d+e"}, {"\u00E9", std::nullopt}, {"x", ""}};
+    EXPECT_EQ(components.queryItems(), items);
+    EXPECT_EQ(components.percentEncodedQueryItems()->front().name, "a%26b");
+}
+
+TEST(URLComponents, encodedItemsAreKeptAsTheyAre) {
+    URLComponents components = componentsOf("https://x.test/?a=b=c&%C3%A9=%2F&d+e&f=?/;");
+    const auto items = *components.percentEncodedQueryItems();
+    components.setPercentEncodedQueryItems(items);
+    EXPECT_EQ(components.percentEncodedQuery(), "a=b=c&%C3%A9=%2F&d+e&f=?/;");
+    components.setPercentEncodedQueryItems({{"a=b", "c&d"}, {"%zz", "100%"}});
+    EXPECT_EQ(components.percentEncodedQuery(), "a%3Db=c%26d&%25zz=100%25")
+        << "what would be read otherwise is encoded";
+}
+
+TEST(URLComponents, anyItemsAreReadBack) {
+    std::vector<URLQueryItem> items;
+    for (int byte = 0; byte < 128; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        items.push_back({text + "\u65E5", text + text});
+        items.push_back({text, std::nullopt});
+    }
+    URLComponents components = componentsOf("https://x.test/#f");
+    components.setQueryItems(items);
+    EXPECT_EQ(components.queryItems(), items);
+    const auto url = components.url();
+    ASSERT_TRUE(url);
+    EXPECT_EQ(URLComponents(*url).queryItems(), items);
+    EXPECT_EQ(url->fragment(), "f");
+}
+
+TEST(URLComponents, noItemsGiveAnEmptyQuery) {
+    URLComponents components = componentsOf("https://x.test/?a");
+    components.setQueryItems({});
+    EXPECT_EQ(components.string(), "https://x.test/?");
+}
+
+TEST(URLComponents, invalidEncodedTextIsEncodedRatherThanRefused) {
+    URLComponents components = componentsOf("https://x.test/");
+    components.setPercentEncodedQuery("a b%41");
+    EXPECT_EQ(components.percentEncodedQuery(), "a%20b%2541");
+    components.setPercentEncodedFragment("#");
+    EXPECT_EQ(components.percentEncodedFragment(), "%23");
+    components.setPercentEncodedPath("/a?b");
+    EXPECT_EQ(components.percentEncodedPath(), "/a%3Fb");
+}
+
+} // namespace
