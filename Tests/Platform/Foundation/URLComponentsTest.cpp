@@ -1,27 +1,33 @@
 #include "Platform/Foundation/URLComponents.h"
 
+#include "Tests/Support/Present.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using KeyloftTests::present;
 using Platform::URL;
 using Platform::URLComponents;
 using Platform::URLQueryItem;
 
-URLComponents componentsOf(std::string_view text) {
-    const auto url = URL::fromString(text);
-    if (!url) {
-        throw std::invalid_argument(std::string(text));
-    }
-    return URLComponents(*url);
+URLComponents componentsOf(std::string_view text) { return URLComponents(present(URL::fromString(text))); }
+
+URLQueryItem item(std::string name, std::optional<std::string> value = std::nullopt) {
+    return {.name = std::move(name), .value = std::move(value)};
 }
 
 TEST(URLComponents, anEmptyTextHasComponents) {
-    const auto components = URLComponents::fromString("");
-    ASSERT_TRUE(components);
-    EXPECT_EQ(components->string(), "");
-    EXPECT_EQ(components->url(), std::nullopt);
-    EXPECT_EQ(*components, URLComponents());
+    const URLComponents components = present(URLComponents::fromString(""));
+    EXPECT_EQ(components.string(), "");
+    EXPECT_EQ(components.url(), std::nullopt);
+    EXPECT_EQ(components, URLComponents());
 }
 
 TEST(URLComponents, buildsAURLFromNothing) {
@@ -32,7 +38,7 @@ TEST(URLComponents, buildsAURLFromNothing) {
     EXPECT_TRUE(components.setHost("b\u00FCcher.example"));
     EXPECT_TRUE(components.setPort(8443));
     components.setPath("/a b?c#d");
-    components.setQueryItems({{"q", "x&y=z"}, {"", ""}, {"flag", std::nullopt}});
+    components.setQueryItems({item("q", "x&y=z"), item("", ""), item("flag")});
     components.setFragment("#\u00E9");
     EXPECT_EQ(components.string(),
               "https://a%40b:p%3Aw%2F@xn--bcher-kva.example:8443/a%20b%3Fc%23d?q=x%26y%3Dz&=&flag#%23%C3%A9");
@@ -41,7 +47,7 @@ TEST(URLComponents, buildsAURLFromNothing) {
     EXPECT_EQ(components.user(), "a@b");
     EXPECT_EQ(components.password(), "p:w/");
     EXPECT_EQ(components.fragment(), "#\u00E9");
-    EXPECT_EQ(URLComponents(*components.url()), components);
+    EXPECT_EQ(URLComponents(present(components.url())), components);
 }
 
 TEST(URLComponents, partsAreRemoved) {
@@ -84,7 +90,8 @@ TEST(URLComponents, aPathsColonIsNeverReadAsASchemes) {
     URLComponents components;
     components.setPercentEncodedPath("javascript:alert(1)/x:y");
     EXPECT_EQ(components.string(), "javascript%3Aalert(1)/x:y");
-    EXPECT_EQ(components.url()->scheme(), std::nullopt);
+    const URL url = present(components.url());
+    EXPECT_EQ(url.scheme(), std::nullopt);
 }
 
 TEST(URLComponents, unchangedPartsKeepTheirText) {
@@ -96,8 +103,8 @@ TEST(URLComponents, unchangedPartsKeepTheirText) {
 }
 
 TEST(URLComponents, itemsKeepOrderAndTellEmptyFromAbsent) {
-    const std::vector<URLQueryItem> items{
-        {"a", "1"}, {"b", ""}, {"c", std::nullopt}, {"a", "2=3"}, {"", std::nullopt}};
+    const std::vector<URLQueryItem> items{item("a", "1"), item("b", ""), item("c"), item("a", "2=3"),
+                                          item("")};
     EXPECT_EQ(componentsOf("?a=1&b=&c&a=2=3&").queryItems(), items);
     EXPECT_EQ(componentsOf("x").queryItems(), std::nullopt);
     EXPECT_EQ(componentsOf("x?").queryItems(), std::vector<URLQueryItem>());
@@ -105,22 +112,22 @@ TEST(URLComponents, itemsKeepOrderAndTellEmptyFromAbsent) {
 
 TEST(URLComponents, itemsAreDecodedButForPlus) {
     const auto components = componentsOf("?a%26b=c%3Dd+e&%C3%A9&x=%FF");
-    const std::vector<URLQueryItem> items{{"a&b", "c=d+e"}, {"\u00E9", std::nullopt}, {"x", ""}};
+    const std::vector<URLQueryItem> items{item("a&b", "c=d+e"), item("\u00E9"), item("x", "")};
     EXPECT_EQ(components.queryItems(), items);
-    EXPECT_EQ(components.percentEncodedQueryItems()->front().name, "a%26b");
+    EXPECT_EQ(present(components.percentEncodedQueryItems()).front().name, "a%26b");
 }
 
 TEST(URLComponents, aByteOrderMarkIsPartOfAValue) {
     EXPECT_EQ(componentsOf("?\uFEFFa=\uFEFFb").queryItems(),
-              (std::vector<URLQueryItem>{{"\uFEFFa", "\uFEFFb"}}));
+              (std::vector<URLQueryItem>{item("\uFEFFa", "\uFEFFb")}));
 }
 
 TEST(URLComponents, encodedItemsAreKeptAsTheyAre) {
     URLComponents components = componentsOf("https://x.test/?a=b=c&%C3%A9=%2F&d+e&f=?/;");
-    const auto items = *components.percentEncodedQueryItems();
+    const auto items = present(components.percentEncodedQueryItems());
     components.setPercentEncodedQueryItems(items);
     EXPECT_EQ(components.percentEncodedQuery(), "a=b=c&%C3%A9=%2F&d+e&f=?/;");
-    components.setPercentEncodedQueryItems({{"a=b", "c&d"}, {"%zz", "100%"}});
+    components.setPercentEncodedQueryItems({item("a=b", "c&d"), item("%zz", "100%")});
     EXPECT_EQ(components.percentEncodedQuery(), "a%3Db=c%26d&%25zz=100%25")
         << "what would be read otherwise is encoded";
 }
@@ -129,16 +136,15 @@ TEST(URLComponents, anyItemsAreReadBack) {
     std::vector<URLQueryItem> items;
     for (int byte = 0; byte < 128; ++byte) {
         const std::string text(1, static_cast<char>(byte));
-        items.push_back({text + "\u65E5", text + text});
-        items.push_back({text, std::nullopt});
+        items.push_back(item(text + "\u65E5", text + text));
+        items.push_back(item(text));
     }
     URLComponents components = componentsOf("https://x.test/#f");
     components.setQueryItems(items);
     EXPECT_EQ(components.queryItems(), items);
-    const auto url = components.url();
-    ASSERT_TRUE(url);
-    EXPECT_EQ(URLComponents(*url).queryItems(), items);
-    EXPECT_EQ(url->fragment(), "f");
+    const URL url = present(components.url());
+    EXPECT_EQ(URLComponents(url).queryItems(), items);
+    EXPECT_EQ(url.fragment(), "f");
 }
 
 TEST(URLComponents, noItemsGiveAnEmptyQuery) {
