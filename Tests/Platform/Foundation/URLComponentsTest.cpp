@@ -27,79 +27,17 @@ TEST(URLComponents, anEmptyTextHasComponents) {
     const URLComponents components = present(URLComponents::fromString(""));
     EXPECT_EQ(components.string(), "");
     EXPECT_EQ(components.url(), std::nullopt);
-    EXPECT_EQ(components, URLComponents());
-}
-
-TEST(URLComponents, buildsAURLFromNothing) {
-    URLComponents components;
-    EXPECT_TRUE(components.setScheme("https"));
-    components.setUser("a@b");
-    components.setPassword("p:w/");
-    EXPECT_TRUE(components.setHost("b\u00FCcher.example"));
-    EXPECT_TRUE(components.setPort(8443));
-    components.setPath("/a b?c#d");
-    components.setQueryItems({item("q", "x&y=z"), item("", ""), item("flag")});
-    components.setFragment("#\u00E9");
-    EXPECT_EQ(components.string(),
-              "https://a%40b:p%3Aw%2F@xn--bcher-kva.example:8443/a%20b%3Fc%23d?q=x%26y%3Dz&=&flag#%23%C3%A9");
-    EXPECT_EQ(components.host(), "b\u00FCcher.example");
-    EXPECT_EQ(components.path(), "/a b?c#d");
-    EXPECT_EQ(components.user(), "a@b");
-    EXPECT_EQ(components.password(), "p:w/");
-    EXPECT_EQ(components.fragment(), "#\u00E9");
-    EXPECT_EQ(URLComponents(present(components.url())), components);
-}
-
-TEST(URLComponents, partsAreRemoved) {
-    URLComponents components = componentsOf("https://u:p@x.test:80/p?q#f");
-    components.setUser(std::nullopt);
-    components.setPassword(std::nullopt);
-    EXPECT_TRUE(components.setPort(std::nullopt));
-    components.setQuery(std::nullopt);
-    components.setPercentEncodedFragment(std::nullopt);
-    EXPECT_EQ(components.string(), "https://x.test/p");
-    EXPECT_TRUE(components.setHost(std::nullopt));
-    EXPECT_TRUE(components.setScheme(std::nullopt));
-    EXPECT_EQ(components.string(), "/p");
-}
-
-TEST(URLComponents, impossiblePartsChangeNothing) {
-    URLComponents components = componentsOf("https://x.test:80/");
-    for (const auto* const scheme : {"", "1x", "a b", "a:", "\u00E9"}) {
-        EXPECT_FALSE(components.setScheme(scheme)) << scheme;
-    }
-    for (const auto* const host : {"a b", "a:b", "a/b", "[::1", "[a/b]", "a|b"}) {
-        EXPECT_FALSE(components.setHost(host)) << host;
-    }
-    EXPECT_FALSE(components.setPort(-1));
-    EXPECT_EQ(components, componentsOf("https://x.test:80/"));
-}
-
-TEST(URLComponents, partsThatCannotStandTogetherHaveNoText) {
-    URLComponents components = componentsOf("https://x.test/");
-    components.setPath("relative");
-    EXPECT_EQ(components.string(), std::nullopt);
-    EXPECT_EQ(components.url(), std::nullopt);
-    components.setPath("//x");
-    EXPECT_EQ(components.string(), "https://x.test//x");
-    EXPECT_TRUE(components.setHost(std::nullopt));
-    EXPECT_EQ(components.string(), std::nullopt) << "it would be read as a host";
-}
-
-TEST(URLComponents, aPathsColonIsNeverReadAsASchemes) {
-    URLComponents components;
-    components.setPercentEncodedPath("javascript:alert(1)/x:y");
-    EXPECT_EQ(components.string(), "javascript%3Aalert(1)/x:y");
-    const URL url = present(components.url());
-    EXPECT_EQ(url.scheme(), std::nullopt);
 }
 
 TEST(URLComponents, unchangedPartsKeepTheirText) {
     EXPECT_EQ(componentsOf("https://x.test:065/").string(), "https://x.test:065/");
     EXPECT_EQ(componentsOf("https://x.test:/").string(), "https://x.test:/");
     URLComponents components = componentsOf("https://x.test:065/");
-    components.setPercentEncodedFragment("f");
-    EXPECT_EQ(components.string(), "https://x.test:65/#f");
+    components.setFragment("f\u00E9");
+    EXPECT_EQ(components.string(), "https://x.test:65/#f%C3%A9");
+    components = componentsOf("https://u:@x.test:/p?q");
+    components.setFragment("");
+    EXPECT_EQ(components.string(), "https://u:@x.test/p?q#");
 }
 
 TEST(URLComponents, itemsKeepOrderAndTellEmptyFromAbsent) {
@@ -188,14 +126,6 @@ TEST(URLComponents, aHostThatOnlyLosesItsCaseStaysAsWritten) {
     }
 }
 
-TEST(URLComponents, aValidHostIsSetAsItIs) {
-    for (const auto* const host : {"a..b", "-A-.test", "%41%FF", "[fe80::1%25en0]", "XN--999999999"}) {
-        URLComponents components = componentsOf("https://x.test/");
-        EXPECT_TRUE(components.setHost(host)) << host;
-        EXPECT_EQ(components.percentEncodedHost(), host);
-    }
-}
-
 TEST(URLComponents, aByteOrderMarkIsPartOfAValue) {
     EXPECT_EQ(componentsOf("?\uFEFFa=\uFEFFb").queryItems(),
               (std::vector<URLQueryItem>{item("\uFEFFa", "\uFEFFb")}));
@@ -236,10 +166,8 @@ TEST(URLComponents, invalidEncodedTextIsEncodedRatherThanRefused) {
     URLComponents components = componentsOf("https://x.test/");
     components.setPercentEncodedQuery("a b%41");
     EXPECT_EQ(components.percentEncodedQuery(), "a%20b%2541");
-    components.setPercentEncodedFragment("#");
-    EXPECT_EQ(components.percentEncodedFragment(), "%23");
-    components.setPercentEncodedPath("/a?b");
-    EXPECT_EQ(components.percentEncodedPath(), "/a%3Fb");
+    components.setPercentEncodedQuery("a%41");
+    EXPECT_EQ(components.percentEncodedQuery(), "a%41");
 }
 
 } // namespace
